@@ -1,0 +1,3 @@
+Sub Main()
+    name = GetPlayerName(index)
+End Sub
